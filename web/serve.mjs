@@ -17,8 +17,9 @@ const types = {
 // Resolves to the listening server; its address is server.url. `folders`
 // is one folder, served at /, or folders by the path each is served at, as
 // { '/': one, '/beta/': another }. With `gzip`, what a browser accepts
-// gzipped goes out gzipped, as real hosts send it (not the icons).
-export function serve(folders, { gzip = false } = {}) {
+// gzipped goes out gzipped, as real hosts send it (not the icons). `headers`
+// go out with every file, as a host's policies do.
+export function serve(folders, { gzip = false, headers: extra = {} } = {}) {
   const mounts = Object.entries(typeof folders === 'string' ? { '/': folders } : folders)
     .sort(([a], [b]) => b.length - a.length);
   const server = createServer(async (request, response) => {
@@ -30,7 +31,7 @@ export function serve(folders, { gzip = false } = {}) {
       const file = join(root, path.slice(at.length - 1));
       if (!file.startsWith(root + sep)) throw new Error('outside the folder');
       let body = await readFile(file);
-      const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-store' };
+      const headers = { 'Content-Type': types[extname(file)] ?? 'application/octet-stream', 'Cache-Control': 'no-store', ...extra };
       if (gzip && extname(file) !== '.png' && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
         body = gzipSync(body);
         headers['Content-Encoding'] = 'gzip';
