@@ -78,8 +78,10 @@ export function framesPass(page, count = 10) {
   }, count);
 }
 
-// Where the canvas is in the window, for clicks and screenshots.
+// Where the canvas is in the window, for clicks and screenshots; a page
+// whose canvas is in another site's frame says where itself.
 export function canvasBox(page) {
+  if (page.canvasBox) return page.canvasBox();
   return page.evaluate(() => {
     const { x, y, width, height } = document.getElementById('canvas').getBoundingClientRect();
     return { x, y, width, height };
@@ -116,8 +118,10 @@ export function waitForShot(page, name, ready, seconds = 20) {
   return waitUntil(() => screenshot(page, artefact(name)), ready, seconds);
 }
 
-// null while the page is between documents (a reload).
+// null while the page is between documents (a reload). A page in another
+// site's frame cannot be read: its picture tells instead.
 export function statusText(page) {
+  if (page.canvasBox) return '';
   return page.evaluate(() => document.getElementById('status').textContent).catch(() => null);
 }
 

@@ -11,7 +11,10 @@ const driverBinary = '/usr/bin/WebKitWebDriver';
 const browserBinary = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 // WebDriver's codes for the keys the tests press; others are their character.
-const keyCodes = { ' ': '\uE00D', Escape: '\uE00C', ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015' };
+const keyCodes = {
+  ' ': '\uE00D', Escape: '\uE00C', PageUp: '\uE00E', PageDown: '\uE00F', End: '\uE010', Home: '\uE011',
+  ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
+};
 
 // WebDriver has no console log here: the page keeps its own errors.
 function catchErrors() {
