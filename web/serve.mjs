@@ -12,6 +12,7 @@ const types = {
   '.wasm': 'application/wasm',
   '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
 };
 
 // Resolves to the listening server; its address is server.url. `folders`

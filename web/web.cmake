@@ -40,13 +40,17 @@ add_web_page_program(driftmoor "${DRIFTMOOR_WEB_FOLDER}" game/main.cpp game/wind
 target_link_libraries(driftmoor PRIVATE driftmoor_core)
 # As light as the page allows (docs/web.md says what each saves): the frame
 # wait is reached by direct calls only, no file system, the small allocator,
+# the WebAssembly optimised for size, only the runtime parts the page uses,
 # and the closure pass over the script, which must keep the names RGFW's
 # JavaScript calls. The WebAssembly is a file of its own, compiled while it
 # downloads.
 # emcc splits --closure-args like a shell line: the path goes in single quotes.
 string(REPLACE "'" "'\\''" closure_externs "${PROJECT_SOURCE_DIR}/web/closure/externs.js")
 set(closure_externs "'${closure_externs}'")
-target_link_options(driftmoor PRIVATE -sASYNCIFY_IGNORE_INDIRECT -sFILESYSTEM=0 -sMALLOC=emmalloc
+target_link_options(driftmoor PRIVATE -sASYNCIFY_IGNORE_INDIRECT -sFILESYSTEM=0 -sMALLOC=emmalloc -Oz
+    "-sINCOMING_MODULE_JS_API=[canvas,preinitializedWebGLContext,wasmBinary,noInitialRun,onRuntimeInitialized,onAbort,print,printErr]"
+    -sGL_TRACK_ERRORS=0 -sSUPPORT_ERRNO=0 -sSUPPORT_LONGJMP=0 -sTEXTDECODER=2
+    -sHTML5_SUPPORT_DEFERRING_USER_SENSITIVE_REQUESTS=0
     --closure 1 "--closure-args=--externs=${closure_externs}")
 set_property(TARGET driftmoor APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/web/closure/externs.js")
 # A page opened from a file may not fetch the WebAssembly: it gets a copy

@@ -11,13 +11,16 @@ foreach(size 192 512)
         DEPENDS "${PROJECT_SOURCE_DIR}/packaging/driftmoor.svg" VERBATIM)
     list(APPEND web_icons "${png}")
 endforeach()
+# The page's own icon is the drawing itself, a tenth of the smallest PNG's
+# bytes: the browser fetches it beside the manifest's icon on every first visit.
+configure_file("${PROJECT_SOURCE_DIR}/packaging/driftmoor.svg" "${DRIFTMOOR_WEB_FOLDER}/icon.svg" COPYONLY)
 configure_file("${PROJECT_SOURCE_DIR}/web/manifest.webmanifest" "${DRIFTMOOR_WEB_FOLDER}/manifest.webmanifest" COPYONLY)
 
 # Every file of the folder but sw.js, listed here alone: sw.js lists them,
 # and the release checks the zip against its list. The service worker keeps
 # them all but the WebAssembly's copy that only a page opened from a file loads.
 set(web_app_files index.html driftmoor.js driftmoor.wasm driftmoor-wasm.js manifest.webmanifest
-    icon-192.png icon-512.png THIRD-PARTY-NOTICES.txt)
+    icon.svg icon-192.png icon-512.png THIRD-PARTY-NOTICES.txt)
 set(web_file_page_files driftmoor-wasm.js)
 list(TRANSFORM web_app_files PREPEND "${DRIFTMOOR_WEB_FOLDER}/" OUTPUT_VARIABLE web_app_paths)
 add_custom_command(OUTPUT "${DRIFTMOOR_WEB_FOLDER}/sw.js"
