@@ -6,7 +6,6 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +18,6 @@ namespace fs = std::filesystem;
 constexpr int XINPUT_DPAD_LEFT = 0x0004, XINPUT_RIGHT_SHOULDER = 0x0200, XINPUT_A = 0x1000, XINPUT_Y = 0x8000;
 
 namespace {
-
-void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
 // What a test unpacks and its wine prefix lie in a build folder of their own,
 // named after the test's suite (one test a suite), which keeps the game's

@@ -166,6 +166,8 @@ std::string shellWord(const std::string& text)
     return word + "'";
 }
 
+void pause(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
 int Xvfb::run(const std::string& command) const
 {
     std::string full = "DISPLAY=" + display_ + " " + command + " </dev/null >/dev/null 2>&1";

@@ -9,6 +9,9 @@
 // One word for the shell, whatever the path holds: spaces, quotes, dollars.
 std::string shellWord(const std::string& text);
 
+// Between input events, and between the polls of a loop that waits for a state.
+void pause(double seconds);
+
 // A private X server on a free display, stopped by its own pid when the
 // test ends, whether it passed or not.
 class Xvfb {
