@@ -1,0 +1,22 @@
+// The hooks our raylib patches add (scripts/raylib-patches/): the ones raylib
+// calls, which this layer defines, and the ones raylib defines for this layer.
+#ifndef DRIFTMOOR_PLATFORM_RAYLIB_HOOKS_H
+#define DRIFTMOOR_PLATFORM_RAYLIB_HOOKS_H
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/html5.h>
+
+// Called by EndDrawing in the browser, in place of raylib's wait.
+void PaceBrowserFrame(double targetSeconds);
+
+// Defined by raylib's browser backend.
+void SetWindowWebGLContext(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context);
+void ResetViewport(void);
+void ReleaseHeldInput(void);
+#endif
+
+// raylib's own, not in raylib.h.
+void LoadFontDefault(void);
+void UnloadFontDefault(void);
+
+#endif
