@@ -3,6 +3,25 @@
 #ifndef DRIFTMOOR_PLATFORM_RAYLIB_HOOKS_H
 #define DRIFTMOOR_PLATFORM_RAYLIB_HOOKS_H
 
+#include <stdbool.h>
+
+#include "raylib.h"
+
+// Called by the backend's event poll, and before the buffer swap.
+void PadButtonChanged(int pad, int button, bool down);
+void PadConnectionChanged(int pad);
+void PadEventRead(void);
+void InputPolled(void);
+void PointerMoved(void);
+void DrawOverPicture(void);
+
+// Defined by the backend.
+float GetPadAxisRaw(int pad, GamepadAxis axis);
+bool IsPadConnected(int pad);
+void HoldKey(KeyboardKey key, bool down);
+void HoldLeftButtonForPads(bool down);
+void SetPointerAtPixel(Vector2 pixel);
+
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/html5.h>
 
