@@ -22,6 +22,24 @@ void HoldKey(KeyboardKey key, bool down);
 void HoldLeftButtonForPads(bool down);
 void SetPointerAtPixel(Vector2 pixel);
 
+#if !defined(__EMSCRIPTEN__)
+// The desktop window's fit, called by the backend as the window opens, when
+// it is resized, at a press, at a key press, after the window's events and
+// before the buffer swap.
+void WindowOpening(int screenWidth, int screenHeight);
+void WindowResized(int width, int height);
+bool PressLandsOnPicture(void);
+void KeyWentDown(KeyboardKey key, bool alt);
+void WindowEventsPolled(void);
+void ClearWindowBars(void);
+
+// Defined by the backend; the window's own are in native_window.h.
+void SetPictureViewport(int screenWidth, int screenHeight, int x, int yFromBottom, int drawnWidth, int drawnHeight);
+void SetPointerMapping(Vector2 offset, Vector2 scale);
+Vector2 GetPointerRaw(void);
+void SetPointerRaw(Vector2 at);
+#endif
+
 #if defined(__EMSCRIPTEN__)
 #include <emscripten/html5.h>
 
